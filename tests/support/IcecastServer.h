@@ -3,35 +3,39 @@
 #include <QByteArray>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
-// A local radio station for tests and benchmarks: icecast2 with a configuration of its own on
-// a free loopback port, fed by ffmpeg with a 440 Hz tone as MP3 at 128 kbit/s on the mount
-// /tone.mp3. The server can be killed and started again on the same port; the destructor
-// stops both processes by their process ids.
+// A local radio station for tests and benchmarks: icecast2 on a free loopback port, fed by ffmpeg
+// with a 440 Hz tone as MP3 at 128 kbit/s on the mount /tone.mp3. The server can be killed and
+// started again on the same port; the destructor stops both processes.
 class IcecastServer
 {
 public:
-    // With `benchMounts` the same source also feeds /tone.aac (AAC at 128 kbit/s) and, from a
-    // server that sends no burst of old data on connect, /noburst.mp3, /noburst.aac and
-    // /noburst.bin (MP3 announced as application/octet-stream).
-    explicit IcecastServer(bool benchMounts = false);
+    // More mounts from the same source: `config` goes into the server's <icecast> element, each
+    // of `outputs` is one more ffmpeg output ("%1" stands for icecast://source:PASSWORD@HOST:PORT)
+    // and start() waits for each of `mounts` too.
+    struct Mounts
+    {
+        QByteArray config;
+        QStringList outputs;
+        QStringList mounts;
+    };
+    explicit IcecastServer(Mounts more = {});
     ~IcecastServer();
+    Q_DISABLE_COPY(IcecastServer)
 
-    IcecastServer(const IcecastServer&) = delete;
-    IcecastServer& operator=(const IcecastServer&) = delete;
-
-    // Starts the server and the source and waits until the mount answers. On failure (a tool
-    // missing, a process that would not start) error() says why.
+    // Starts the server and the source and waits until the mounts answer; else error() says why.
     bool start();
     // Kills the server as a crash would; the source dies with its connection.
-    void killServer();
+    void killServer() { stop(m_server, true); }
     // After killServer(): the server and a new source on the same port.
     bool restart();
     // Kills only the source, as a broken encoder would; the server stays up without the mount.
-    void killSource();
+    void killSource() { stop(m_source, true); }
     // After killSource(): a new source on the mount.
     bool restartSource();
 
@@ -40,26 +44,27 @@ public:
 
     QString error() const { return m_error; }
     quint16 port() const { return m_port; }
-    QString streamUrl() const;
+    QString streamUrl() const { return url(QStringLiteral("/tone.mp3")); }
     // An address on this server, e.g. url(u"/tone.mp3"_s).
-    QString url(const QString& path) const;
-
-    // Sends one HTTP GET to the server and returns the whole answer (headers included);
-    // reading stops after `limit` bytes, so a stream mount answers too.
-    QByteArray get(const QString& pathAndQuery, qsizetype limit = 4096) const;
+    QString url(const QString& path) const
+    {
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path);
+    }
 
 private:
-    bool startServer();
-    bool startSource();
-    bool waitForMount();
-    void stopProcess(std::unique_ptr<QProcess>& process);
+    // One HTTP GET as the admin; the answer up to `limit` bytes, so a stream mount answers too.
+    QByteArray get(const QString& pathAndQuery, qsizetype limit = 4096) const;
+    bool fail(const QString& why);
+    // Starts `program` and polls until `ready` holds; false when it ends or time runs out first.
+    bool launch(std::unique_ptr<QProcess>& process, const QString& program,
+                const QStringList& arguments, const std::function<bool()>& ready);
+    static void stop(std::unique_ptr<QProcess>& process, bool crash = false);
 
     QTemporaryDir m_dir;
-    QString m_config;
+    Mounts m_more;
     QByteArray m_password;
     quint16 m_port = 0;
     QString m_error;
-    bool m_benchMounts = false;
     std::unique_ptr<QProcess> m_server;
     std::unique_ptr<QProcess> m_source;
 };
