@@ -16,13 +16,12 @@ class IcecastServer
 {
 public:
     // More mounts from the same source: `config` goes into the server's <icecast> element, each
-    // of `outputs` is one more ffmpeg output ("%1" stands for icecast://source:PASSWORD@HOST:PORT)
-    // and start() waits for each of `mounts` too.
+    // of `outputs` is one more ffmpeg output ending in "%1/MOUNT" ("%1" stands for
+    // icecast://source:PASSWORD@HOST:PORT), and start() waits for each MOUNT too.
     struct Mounts
     {
         QByteArray config;
         QStringList outputs;
-        QStringList mounts;
     };
     explicit IcecastServer(Mounts more = {});
     ~IcecastServer();
