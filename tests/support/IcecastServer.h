@@ -1,23 +1,19 @@
 #pragma once
 
-#include <QByteArray>
 #include <QProcess>
-#include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 
 #include <functional>
 #include <memory>
 
-// A local radio station for tests and benchmarks: icecast2 on a free loopback port, fed by ffmpeg
-// with a 440 Hz tone as MP3 at 128 kbit/s on the mount /tone.mp3. Each start waits until the
-// mounts answer, else returns false and error() says why; the destructor stops both processes.
+// A local radio station: icecast2 on a free loopback port, fed by ffmpeg with a 440 Hz tone as
+// MP3 at 128 kbit/s on /tone.mp3. A start that fails says why in error().
 class IcecastServer
 {
 public:
-    // More mounts from the same source: `config` goes into the server's <icecast> element, each
-    // of `outputs` is one more ffmpeg output ending in "%1/MOUNT" ("%1" stands for
-    // icecast://source:PASSWORD@HOST:PORT).
+    // More mounts: `config` goes into <icecast>, each output is an ffmpeg output ending in
+    // "%1/MOUNT", "%1" standing for icecast://source:PASSWORD@HOST:PORT.
     struct Mounts
     {
         QByteArray config;
@@ -25,11 +21,10 @@ public:
     };
     explicit IcecastServer(Mounts more = {});
     ~IcecastServer();
-    Q_DISABLE_COPY(IcecastServer)
 
     bool start();
-    // Kill the server as a crash would (the source dies with it) or only the source, as a broken
-    // encoder would; the restarts bring them back on the same port.
+    // Kill the server as a crash would (the source dies with it) or only the source, as a
+    // broken encoder would; the restarts bring them back on the same port.
     void killServer() { stop(m_server, true); }
     bool restart();
     void killSource() { stop(m_source, true); }
