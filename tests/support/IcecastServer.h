@@ -1,23 +1,19 @@
 #pragma once
 
-#include <QByteArray>
 #include <QProcess>
-#include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 
 #include <functional>
 #include <memory>
 
-// A local radio station for tests and benchmarks: icecast2 on a free loopback port, fed by ffmpeg
-// with a 440 Hz tone as MP3 at 128 kbit/s on the mount /tone.mp3. The server can be killed and
-// started again on the same port; the destructor stops both processes.
+// A local radio station: icecast2 on a free loopback port, fed by ffmpeg with a 440 Hz tone as
+// MP3 at 128 kbit/s on /tone.mp3. A start that fails says why in error().
 class IcecastServer
 {
 public:
-    // More mounts from the same source: `config` goes into the server's <icecast> element, each
-    // of `outputs` is one more ffmpeg output ending in "%1/MOUNT" ("%1" stands for
-    // icecast://source:PASSWORD@HOST:PORT), and start() waits for each MOUNT too.
+    // More mounts: `config` goes into <icecast>, each output is an ffmpeg output ending in
+    // "%1/MOUNT", "%1" standing for icecast://source:PASSWORD@HOST:PORT.
     struct Mounts
     {
         QByteArray config;
@@ -25,26 +21,19 @@ public:
     };
     explicit IcecastServer(Mounts more = {});
     ~IcecastServer();
-    Q_DISABLE_COPY(IcecastServer)
 
-    // Starts the server and the source and waits until the mounts answer; else error() says why.
     bool start();
-    // Kills the server as a crash would; the source dies with its connection.
+    // Kill the server as a crash would (the source dies with it) or only the source, as a
+    // broken encoder would; the restarts bring them back on the same port.
     void killServer() { stop(m_server, true); }
-    // After killServer(): the server and a new source on the same port.
     bool restart();
-    // Kills only the source, as a broken encoder would; the server stays up without the mount.
     void killSource() { stop(m_source, true); }
-    // After killSource(): a new source on the mount.
     bool restartSource();
-
-    // Sets the stream title the server sends to its listeners.
-    bool setTitle(const QString& title);
+    bool setTitle(const QString& title); // the stream title the server sends to its listeners
 
     QString error() const { return m_error; }
     quint16 port() const { return m_port; }
     QString streamUrl() const { return url(QStringLiteral("/tone.mp3")); }
-    // An address on this server, e.g. url(u"/tone.mp3"_s).
     QString url(const QString& path) const
     {
         return QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path);
@@ -53,8 +42,7 @@ public:
 private:
     // One HTTP GET as the admin; the answer up to `limit` bytes, so a stream mount answers too.
     QByteArray get(const QString& pathAndQuery, qsizetype limit = 4096) const;
-    bool fail(const QString& why);
-    // Starts `program` and polls until `ready` holds; false when it ends or time runs out first.
+    bool fail(const QString& why) { return m_error = why, false; }
     bool launch(std::unique_ptr<QProcess>& process, const QString& program,
                 const QStringList& arguments, const std::function<bool()>& ready);
     static void stop(std::unique_ptr<QProcess>& process, bool crash = false);
@@ -64,6 +52,5 @@ private:
     QByteArray m_password;
     quint16 m_port = 0;
     QString m_error;
-    std::unique_ptr<QProcess> m_server;
-    std::unique_ptr<QProcess> m_source;
+    std::unique_ptr<QProcess> m_server, m_source;
 };
